@@ -1,7 +1,8 @@
 // The dose registry: each received report once (by its SOP Instance UID), its planes, events
 // (each Irradiation Event UID once, across reports) and map, and the reports that failed with
-// their reason. One SQLite file in WAL mode; one Registry per thread (a Qt SQL connection
-// belongs to the thread that opened it).
+// their reason. One SQLite file in WAL mode, or one database on a PostgreSQL server that several
+// workstations share; one Registry per thread (a Qt SQL connection belongs to the thread that
+// opened it).
 #pragma once
 
 #include <QString>
@@ -40,10 +41,14 @@ struct StoredAlert {
     double LevelMGy = 0, DoseMGy = 0;
 };
 
+// "postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE" (or "postgres://"): a registry on a server;
+// anything else is the path of a SQLite file.
+bool IsServerRegistry(const QString& registry);
+
 class Registry {
 public:
-    // Opens (creating it when absent) and brings the schema up to date. A registry written by a
-    // newer program is refused, never changed.
+    // Opens (creating the SQLite file when absent; a server's database must exist) and brings
+    // the schema up to date. A registry written by a newer program is refused, never changed.
     static FileResult<std::unique_ptr<Registry>> Open(const QString& path);
     ~Registry();
     Registry(const Registry&) = delete;
