@@ -1,7 +1,8 @@
 // The dose registry: each received report once (by its SOP Instance UID), its planes, events
 // (each Irradiation Event UID once, across reports) and map, and the reports that failed with
-// their reason. One SQLite file in WAL mode; one Registry per thread (a Qt SQL connection
-// belongs to the thread that opened it).
+// their reason. One SQLite file in WAL mode, or one database on a PostgreSQL server that several
+// workstations share; one Registry per thread (a Qt SQL connection belongs to the thread that
+// opened it).
 #pragma once
 
 #include <QString>
@@ -35,22 +36,19 @@ struct StoredProcedure {
     ProcedureRecord Record;  // the planes, events and map header; the map's cells too
 };
 
-// A patient's doses over a period: the sum of each procedure's PSD, or of its upper bound where
-// it has no map.
-struct DoseSum {
-    double SumMGy = 0;
-    int Procedures = 0;
-};
-
 struct StoredAlert {
     std::string Kind, PatientId, SopInstanceUid, CreatedAt, Message;
     double LevelMGy = 0, DoseMGy = 0;
 };
 
+// "postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE" (or "postgres://"): a registry on a server;
+// anything else is the path of a SQLite file.
+bool IsServerRegistry(const QString& registry);
+
 class Registry {
 public:
-    // Opens (creating it when absent) and brings the schema up to date. A registry written by a
-    // newer program is refused, never changed.
+    // Opens (creating the SQLite file when absent; a server's database must exist) and brings
+    // the schema up to date. A registry written by a newer program is refused, never changed.
     static FileResult<std::unique_ptr<Registry>> Open(const QString& path);
     ~Registry();
     Registry(const Registry&) = delete;
@@ -67,10 +65,6 @@ public:
     FileResult<std::optional<StoredProcedure>> Show(const std::string& sopInstanceUid);
     int SchemaVersion();
 
-    // The registered procedures of the patient with study dates from `first` to `last`
-    // (YYYYMMDD, both included).
-    FileResult<DoseSum> PatientDose(const std::string& patientId, const std::string& first,
-                                    const std::string& last);
     FileResult<void> AddAlert(const StoredAlert& alert);
     FileResult<std::vector<StoredAlert>> Alerts();
 

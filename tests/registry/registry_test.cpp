@@ -1,15 +1,18 @@
-// The registry on a throw-away SQLite file: each report once, each event once across reports,
-// a failed report kept with its reason, what is stored read back whole, and the schema's version
-// guarded.
+// The registry on a throw-away SQLite file and on a throw-away PostgreSQL server: each report
+// once, each event once across reports, a failed report kept with its reason, what is stored read
+// back whole, and the schema's version guarded.
 #include <gtest/gtest.h>
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "alerts.h"
 #include "registry.h"
 #include "registry_schema.h"
+#include "throwaway_postgres.h"
 
 namespace ordevo::registry {
 namespace {
@@ -31,24 +34,54 @@ ProcedureRecord Procedure(const std::string& sop, std::vector<EventRecord> event
     r.UpperBoundMGy = 55;
     r.Planes = {{"single", "Room1.odv3", 25, 2.5, 55, 11, 2, 0, 0}};
     r.Events = std::move(events);
-    r.Map = MapRecord{40, "back", 12.0, -5.0, "torso", 1.0, 2, 3, {0, 1.5, 40, 3, 0.25, 7}};
+    r.Map = MapRecord{40, "back", 12.0, -5.0, "torso", 1.0, 2, 3, {0, 1.5, 40, 3, 0.25, 7}, ""};
     return r;
 }
 
-class RegistryTest : public ::testing::Test {
+// Each test on both kinds of registry: "sqlite" (a file) and "postgresql" (a server).
+class RegistryTest : public ::testing::TestWithParam<const char*> {
 protected:
+    static void TearDownTestSuite() { server_.reset(); }
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        auto opened = Registry::Open(Path());
+        if (std::string(GetParam()) == "postgresql") {
+            if (!server_) server_ = std::make_unique<testing::ThrowAwayPostgres>();
+            if (!server_->Running())
+                GTEST_SKIP() << "no PostgreSQL server: " << server_->Reason().toStdString();
+            static int databases = 0;
+            address_ = server_->CreateDatabase(QString("registry%1").arg(++databases));
+            ASSERT_FALSE(address_.isEmpty()) << server_->Reason().toStdString();
+        } else {
+            address_ = dir_.path() + "/registry.sqlite";
+        }
+        auto opened = Registry::Open(address_);
         ASSERT_TRUE(opened) << opened.error().what();
         registry_ = std::move(*opened);
     }
-    QString Path() const { return dir_.path() + "/registry.sqlite"; }
+    // A connection of the test's own to the same registry, to look behind the class.
+    QSqlDatabase Direct(const QString& name) const {
+        const bool server = IsServerRegistry(address_);
+        QSqlDatabase db = QSqlDatabase::addDatabase(server ? "QPSQL" : "QSQLITE", name);
+        const QUrl url(address_);
+        if (server) {
+            db.setHostName(url.host());
+            db.setPort(url.port());
+            db.setUserName(url.userName());
+        }
+        db.setDatabaseName(server ? url.path().mid(1) : address_);
+        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+        return db;
+    }
+    static inline std::unique_ptr<testing::ThrowAwayPostgres> server_;
     QTemporaryDir dir_;
+    QString address_;
     std::unique_ptr<Registry> registry_;
 };
 
-TEST_F(RegistryTest, RegistersEachReportOnceAndEachEventOnceAcrossReports) {
+INSTANTIATE_TEST_SUITE_P(Registries, RegistryTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& param) { return std::string(param.param); });
+
+TEST_P(RegistryTest, RegistersEachReportOnceAndEachEventOnceAcrossReports) {
     // A continued report repeats the first event and adds one.
     const struct {
         ProcedureRecord record;
@@ -72,9 +105,7 @@ TEST_F(RegistryTest, RegistersEachReportOnceAndEachEventOnceAcrossReports) {
     const auto list = registry_->List();
     ASSERT_EQ(list->size(), 2u);
     // One patient, one study for both reports.
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
-    db.setDatabaseName(Path());
-    ASSERT_TRUE(db.open());
+    QSqlDatabase db = Direct("check");
     for (const char* sql : {"SELECT COUNT(*) FROM patients", "SELECT COUNT(*) FROM studies"}) {
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(sql) && q.next());
@@ -90,7 +121,7 @@ TEST_F(RegistryTest, RegistersEachReportOnceAndEachEventOnceAcrossReports) {
     QSqlDatabase::removeDatabase("check");
 }
 
-TEST_F(RegistryTest, KeepsAFailedReportWithItsReasonOnce) {
+TEST_P(RegistryTest, KeepsAFailedReportWithItsReasonOnce) {
     for (const Registration expected :
          {Registration::Registered, Registration::AlreadyRegistered}) {
         const auto result = registry_->RegisterFailure("2.1", "/spool/2.1.dcm", "ANGIO1",
@@ -110,8 +141,9 @@ TEST_F(RegistryTest, KeepsAFailedReportWithItsReasonOnce) {
     EXPECT_FALSE(*registry_->IsRegistered("2.2"));
 }
 
-TEST_F(RegistryTest, ReadsBackPlanesEventsAndTheMapsCells) {
-    const ProcedureRecord sent = Procedure("3.1", {Event("9.1", 10), Event("", 5)});
+TEST_P(RegistryTest, ReadsBackPlanesEventsAndTheMapsCells) {
+    ProcedureRecord sent = Procedure("3.1", {Event("9.1", 10), Event("", 5)});
+    sent.Map->Lying = "FFP";
     ASSERT_TRUE(registry_->Register(sent));
     const auto shown = registry_->Show("3.1");
     ASSERT_TRUE(shown && *shown);
@@ -127,27 +159,26 @@ TEST_F(RegistryTest, ReadsBackPlanesEventsAndTheMapsCells) {
     ASSERT_TRUE(got.Map);
     EXPECT_EQ(got.Map->CellDoseMGy, sent.Map->CellDoseMGy);
     EXPECT_EQ(got.Map->PsdRegion, "back");
+    EXPECT_EQ(got.Map->Lying, "FFP");
     EXPECT_FALSE(*registry_->Show("3.9"));
 }
 
-TEST_F(RegistryTest, OpensAtTheLatestVersionAndRefusesANewerRegistry) {
+TEST_P(RegistryTest, OpensAtTheLatestVersionAndRefusesANewerRegistry) {
     EXPECT_EQ(registry_->SchemaVersion(), LatestSchemaVersion());
     registry_.reset();
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "newer");
-        db.setDatabaseName(Path());
-        ASSERT_TRUE(db.open());
+        QSqlDatabase db = Direct("newer");
         QSqlQuery(db).exec(
             QString("INSERT INTO schema_version VALUES (%1)").arg(LatestSchemaVersion() + 1));
         db.close();
     }
     QSqlDatabase::removeDatabase("newer");
-    const auto reopened = Registry::Open(Path());
+    const auto reopened = Registry::Open(address_);
     ASSERT_FALSE(reopened);
     EXPECT_NE(std::string(reopened.error().what()).find("新しい"), std::string::npos);
 }
 
-TEST_F(RegistryTest, AlertsAtTheProcedureLevelAndOverTheWindow) {
+TEST_P(RegistryTest, AlertsAtTheProcedureLevelAndOverTheWindow) {
     const AlertLevels levels{3000, 5000, 30};
     // One patient's procedures in order: date, PSD (none: the upper bound), the alerts expected.
     const struct {
@@ -164,7 +195,8 @@ TEST_F(RegistryTest, AlertsAtTheProcedureLevelAndOverTheWindow) {
     };
     int n = 0;
     for (const auto& step : steps) {
-        ProcedureRecord r = Procedure("5." + std::to_string(++n), {});
+        const std::string uid = "5." + std::to_string(++n);
+        ProcedureRecord r = Procedure(uid, {Event(uid + ".1", 0), Event(uid + ".2", 0)});
         r.StudyDate = step.date;
         r.PsdMGy = step.psd;
         r.UpperBoundMGy = step.upperBound;
@@ -186,6 +218,15 @@ TEST_F(RegistryTest, AlertsAtTheProcedureLevelAndOverTheWindow) {
     ASSERT_EQ(stored->size(), 3u);
     EXPECT_EQ(stored->back().SopInstanceUid, "5.4");
     EXPECT_NE(stored->back().Message.find("上限"), std::string::npos);
+}
+
+// A server that cannot be reached is named in the message, its password never.
+TEST(RegistryServer, AnUnreachableServerIsNamedWithoutItsPassword) {
+    const auto opened = Registry::Open("postgresql://ordevo:secret@127.0.0.1:1/registry");
+    ASSERT_FALSE(opened);
+    const std::string message = opened.error().what();
+    EXPECT_NE(message.find("127.0.0.1"), std::string::npos) << message;
+    EXPECT_EQ(message.find("secret"), std::string::npos) << message;
 }
 
 }  // namespace
